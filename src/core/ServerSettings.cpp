@@ -1,0 +1,64 @@
+#include "core/ServerSettings.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace lms::ServerSettings {
+
+namespace {
+
+QString fromArguments(const QStringList& arguments) {
+    const QString option = QStringLiteral("--server");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(option + QLatin1Char('=')))
+            return arguments[i].mid(option.size() + 1);
+        if (arguments[i] == option && i + 1 < arguments.size())
+            return arguments[i + 1];
+    }
+    return {};
+}
+
+QString fromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList parts;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).section(QLatin1Char('#'), 0, 0).trimmed();
+        if (!line.isEmpty())
+            parts << line;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// "password=" among the key words, or a password in a URI ("postgresql://user:secret@host").
+bool holdsPassword(const QString& connection) {
+    static const QRegularExpression keyword(QStringLiteral("(^|\\s)password\\s*="),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression uri(QStringLiteral("^postgres(ql)?://[^/@]*:[^/@]*@"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return keyword.match(connection).hasMatch() || uri.match(connection).hasMatch();
+}
+
+} // namespace
+
+Choice read(const QString& programFolder, const QStringList& arguments) {
+    Choice choice;
+    choice.connection = fromArguments(arguments).trimmed();
+    if (choice.connection.isEmpty())
+        choice.connection = fromFile(programFolder + fileName());
+    if (holdsPassword(choice.connection)) {
+        choice.refusal = QStringLiteral("数据库服务器的连接设置中写有密码，程序不能使用。\r"
+                                        "请删去密码，把它写入PostgreSQL的密码文件（~/.pgpass）。");
+        choice.connection.clear();
+    }
+    return choice;
+}
+
+QString unreachable(const QString& serverMessage) {
+    return QStringLiteral("无法连接数据库服务器！\r") + serverMessage.trimmed() +
+           QStringLiteral("\r请检查：服务器是否已启动，网络是否连通，") + fileName() +
+           QStringLiteral("中的连接设置是否正确，密码文件中是否有此用户的密码。");
+}
+
+} // namespace lms::ServerSettings
