@@ -1,11 +1,18 @@
 #include "core/ServerSettings.h"
 
 #include <QFile>
-#include <QRegularExpression>
+#include <libpq-fe.h>
+#include <optional>
 
 namespace lms::ServerSettings {
 
 namespace {
+
+// libpq reads a database name holding "=" or starting as a URI as a connection string of its own.
+bool looksLikeConnection(const char* value) {
+    const QByteArrayView text(value);
+    return text.contains('=') || text.startsWith("postgresql://") || text.startsWith("postgres://");
+}
 
 QString fromArguments(const QStringList& arguments) {
     const QString option = QStringLiteral("--server");
@@ -31,13 +38,29 @@ QString fromFile(const QString& path) {
     return parts.join(QLatin1Char(' '));
 }
 
-// "password=" among the key words, or a password in a URI ("postgresql://user:secret@host").
-bool holdsPassword(const QString& connection) {
-    static const QRegularExpression keyword(QStringLiteral("(^|\\s)password\\s*="),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression uri(QStringLiteral("^postgres(ql)?://[^/@]*:[^/@]*@"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return keyword.match(connection).hasMatch() || uri.match(connection).hasMatch();
+// Whether libpq would find a password or a key's passphrase in the connection: read by libpq's
+// own parser, so every form it accepts counts (key words in any case, URI user info and query,
+// percent-encoded keys). A database name that is itself a connection string is read too.
+// A "passfile" option naming where the password is kept is fine. Nothing when libpq cannot read
+// the connection at all.
+std::optional<bool> holdsPassword(const QString& connection, int depth = 0) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    PQfreemem(error);
+    if (!options)
+        return std::nullopt;
+    bool found = false;
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+        if (!option->val || !*option->val)
+            continue;
+        const QByteArrayView keyword(option->keyword);
+        if (keyword == "password" || keyword == "sslpassword")
+            found = true;
+        else if (keyword == "dbname" && depth == 0 && looksLikeConnection(option->val))
+            found = found || holdsPassword(QString::fromUtf8(option->val), 1).value_or(true);
+    }
+    PQconninfoFree(options);
+    return found;
 }
 
 } // namespace
@@ -47,12 +70,47 @@ Choice read(const QString& programFolder, const QStringList& arguments) {
     choice.connection = fromArguments(arguments).trimmed();
     if (choice.connection.isEmpty())
         choice.connection = fromFile(programFolder + fileName());
-    if (holdsPassword(choice.connection)) {
+    if (choice.connection.isEmpty())
+        return choice;
+    const std::optional<bool> password = holdsPassword(choice.connection);
+    if (!password) {
+        // libpq's own words may repeat what was written, a password included: not shown.
+        choice.refusal =
+            QStringLiteral("数据库服务器的连接设置写得不对，程序不能使用。\r"
+                           "请按PostgreSQL的连接设置格式改正，如：host=服务器 dbname=数据库 "
+                           "user=用户。");
+        choice.connection.clear();
+    } else if (*password) {
         choice.refusal = QStringLiteral("数据库服务器的连接设置中写有密码，程序不能使用。\r"
                                         "请删去密码，把它写入PostgreSQL的密码文件（~/.pgpass）。");
         choice.connection.clear();
     }
     return choice;
+}
+
+QString withoutSecrets(const QString& connection) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    PQfreemem(error);
+    if (!options)
+        return {};
+    QStringList parts;
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+        const QByteArrayView keyword(option->keyword);
+        if (!option->val || keyword == "password" || keyword == "sslpassword")
+            continue;
+        QString value = QString::fromUtf8(option->val);
+        // A database name written as a connection string could carry one.
+        if (keyword == "dbname" && looksLikeConnection(option->val) &&
+            holdsPassword(value, 1).value_or(true))
+            continue;
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        parts << QString::fromLatin1(option->keyword) + QStringLiteral("='") + value +
+                     QLatin1Char('\'');
+    }
+    PQconninfoFree(options);
+    return parts.join(QLatin1Char(' '));
 }
 
 QString unreachable(const QString& serverMessage) {
